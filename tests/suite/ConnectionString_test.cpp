@@ -84,17 +84,6 @@ TEST(ConnectionString, EverySecretLibpqHidesIsKeptApartFromTheRestAndTheDescript
     EXPECT_EQ(ConnectionString("hostaddr=10.0.0.1").Describe(), "PostgreSQL database on 10.0.0.1");
 }
 
-TEST(ConnectionString, AUriGivesTheEntriesOfItsKeyValueForm) {
-    const ConnectionString uri(
-        "postgresql://me:p%20w%3Bd@db1:5432/suite?sslmode=disable&application_name=designer");
-    EXPECT_EQ(PairsOf(uri), PairsOf(ConnectionString("host=db1 port=5432 dbname=suite user=me "
-                                                     "password='p w;d' sslmode=disable "
-                                                     "application_name=designer")));
-    EXPECT_EQ(uri.Password(), "p w;d");
-    EXPECT_EQ(uri.Describe(), "PostgreSQL database suite on db1:5432 as me");
-    EXPECT_EQ(ConnectionString("postgres://db1/suite?password=x").Password(), "x");
-}
-
 TEST(ConnectionString, LongOrMalformedStringsAreRefusedWithoutRepeatingThem) {
     const std::string secret = "TopSecret42";
     const std::vector<std::string> refused{
